@@ -33,7 +33,8 @@ PAGES = {
                    '\t\t<a href=//u:secret@x.example/>\U0001f600</a><a href="Wrong.html">\u202e</a> \x01 <a href="no.html">\n'
                    '<a href="https://ann:secret@example.org/a?b@c"><a href="moved.html#x"><img src="-pict.png">\n'
                    '<img src="i.png"><img src=i.png><link rel=stylesheet href="s.css"><iframe src="b.html"></iframe>\n'
-                   '<img srcset="large.png 2x"><script src="s.js"></script>', "utf-8"),
+                   '<img srcset="large.png 2x"><script src="s.js"></script>\n'
+                   '<video poster=still.png><source src=film.mp4><source src=film.webm><track src=film.vtt></video>', "utf-8"),
     "b.html": ('<title>B</title><a href="#instal"><a href="index.html">\n<a href="c.html#instal"><a href="c.html#wron">', "utf-8"),
     "c.html": ('<meta charset=windows-1252><p id=install><p id=wrong>caf\u00e9 na\u00efve \u00e9<a href="caf\u00e9.gone">'
                '<a href="c.html#instal"><img src="chartA.png"><img src="chartB.png">'
@@ -46,7 +47,10 @@ PAGES = {
     "<img src=x onerror=alert(1)>.html": ('<p id="a&quot;b"><p id="a&quot;b"><a href="a&amp;b.html">', "utf-8"),
 }
 FILES = {b"-pic.png": b"12345", b"sub/-pic.png": b"another", b"chart.png": b"", b"w.png": b"", b"i.png": b"123", b"large.png": b"x" * 99, b"s.js": b"1",
-         b"s.css": b"@import 't.css'; a { background: url( 'none.png' ) }", b"t.css": b"b { background: url(i.png) }",
+         b"still.png": b"1234567", b"film.mp4": b"m" * 50, b"film.webm": b"w" * 40, b"film.vtt": b"WEBVTT",
+         b"f.woff": b"f" * 20, b"f.woff2": b"f" * 10, b"g.ttf": b"g" * 30, b"g.eot": b"g",
+         b"s.css": b"@import 't.css'; a { background: url( 'none.png' ) }", b"t.css": b"b { background: url(i.png) } @font-face { src: url(f.eot), url(f.woff), url(f.woff2), url(f.otf) }"
+                    b"@font-face { src: url(g.eot), url(g.ttf) }",
          b"caf\xe9.html": b'<a href="gone.html">'}
 
 
@@ -185,8 +189,9 @@ def check_site(sites, folder):
     expect("home", names[data["site"]["home"]], "index.html")
     files = {name: {key: data["files"][key][i] for key in data["files"]} for i, name in enumerate(names)}
     page = files["index.html"]
-    loaded = ["index.html", "i.png", "s.css", "t.css", "s.js", "b.html"]
+    loaded = ["index.html", "i.png", "s.css", "t.css", "s.js", "b.html", "still.png", "film.webm", "f.woff2", "g.ttf"]
     expect("weight", page["weight"], sum((folder / name).stat().st_size for name in loaded))
+    expect("sounds and films", page["played"], (folder / "film.webm").stat().st_size)
     expect("requests", page["requests"], len(loaded) + 2)  # two that are not there
     expect("title", page["title"], "A</script><!-- \\")
     expect("size", files["i.png"]["size"], 3)
